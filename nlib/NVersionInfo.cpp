@@ -1,6 +1,7 @@
 #include "nlib/NVersionInfo.h"
 
 #include "nlib/NException.h"
+#include "nlib/NStringUtil.h"
 
 #include <cstdio>
 #include <vector>
@@ -21,7 +22,8 @@ bool GetVersionInfoString(std::string& out, const char* dir, const char* file, N
     try {
         if (!file || key < 0 || key >= NVK_Count)
             throw new NException<bool>(false);
-        const std::string path = std::string(dir ? dir : "") + file;
+        std::string path = std::string(dir ? dir : "") + file;
+        ReplaceAll(path, "/", "\\");
         DWORD handle = 0;
         const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
         if (size == 0)

@@ -21,7 +21,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386 wine64
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool x11-utils imagemagick
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
   libasound2:i386 libasound2-plugins:i386
   locales fonts-ipafont-gothic

@@ -10,15 +10,27 @@ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export ALSA_CONFIG_PATH=$state/asound.conf
 [ -f "$ALSA_CONFIG_PATH" ] || printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$ALSA_CONFIG_PATH"
 
-# Creates the prefix once; concurrent callers wait on the lock.
+# Creates the prefix once; concurrent callers wait on the lock. With "unmanaged",
+# Wine draws its own window frames instead of waiting for a window manager that a
+# private Xvfb does not have (hiding a window would otherwise stall for seconds).
 wine_prefix_ready() {
+  local marker=$WINEPREFIX/.velmora-ready-2-${1:-managed}
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
+    if [ ! -f "$marker" ]; then
       rm -rf "$WINEPREFIX"
       DISPLAY= wineboot -i </dev/null >"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log" >&2; exit 1; }
+      # The dialogs ask for the MS Gothic faces; the IPA fonts stand in with matching metrics.
+      local fs='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+      { DISPLAY= wine reg add "$fs" /v "ＭＳ Ｐゴシック" /d IPAPGothic /f &&
+        DISPLAY= wine reg add "$fs" /v "ＭＳ ゴシック" /d IPAGothic /f; } \
+        </dev/null >>"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log" >&2; exit 1; }
+      if [ "${1:-}" = unmanaged ]; then
+        DISPLAY= wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+          </dev/null >>"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log" >&2; exit 1; }
+      fi
       wineserver -w
-      touch "$WINEPREFIX/.velmora-ready"
+      touch "$marker"
     fi
   ) 9>"$state/prefix.lock"
 }

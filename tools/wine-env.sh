@@ -5,7 +5,7 @@ cmd=$1
 source "$(dirname "$0")/wine-common.sh" "$2"
 case $cmd in
   start)
-    wine_prefix_ready
+    wine_prefix_ready unmanaged
     if [ -f "$state/display" ]; then
       read -r n pid <"$state/display"
       kill -0 "$pid" 2>/dev/null && exit 0

@@ -4,7 +4,7 @@
 set -uo pipefail
 source "$(dirname "$0")/wine-common.sh" "$1"
 shift
-wine_prefix_ready || exit 1
+wine_prefix_ready unmanaged || exit 1
 own_xvfb=
 if [ -f "$state/display" ] && read -r n pid <"$state/display" && kill -0 "$pid" 2>/dev/null; then
   export DISPLAY=:$n

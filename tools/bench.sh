@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything, then runs the container decoding benchmark natively and under Wine.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${VELMORA_BUILD:-$top/build}
+bash "$top/tools/build.sh"
+echo "== native (build machine) =="
+"$build/win/native/bin/ncmp_bench"
+echo "== Windows build under Wine =="
+"$top/tools/wine-run.sh" "$build/win/wine" "$build/win/bin/ncmp_bench.exe"
