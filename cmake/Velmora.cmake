@@ -32,6 +32,7 @@ macro(velmora_setup)
       CMAKE_ARGS -DVELMORA_MODE=native -DCMAKE_BUILD_TYPE=RelWithDebInfo
                  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
       INSTALL_COMMAND ""
+      BUILD_BYPRODUCTS ${CMAKE_BINARY_DIR}/native/bin/resgen
       BUILD_ALWAYS ON
       USES_TERMINAL_BUILD ON)
     ExternalProject_Add(fuzz
@@ -90,9 +91,10 @@ function(velmora_pure_library name)
 endfunction()
 
 # A GoogleTest program. Always a Windows test run under Wine; with PURE also built
-# natively under the sanitizers and registered as native.<name>.
+# natively under the sanitizers and registered as native.<name>. SERIAL tests own
+# the display while they run: their windows need to stay in the foreground.
 function(velmora_test name)
-  cmake_parse_arguments(A "PURE" "" "SOURCES;LIBS;WIN_LIBS;NATIVE_LIBS" ${ARGN})
+  cmake_parse_arguments(A "PURE;SERIAL" "" "SOURCES;LIBS;WIN_LIBS;NATIVE_LIBS" ${ARGN})
   if(WIN32)
     add_executable(${name} ${A_SOURCES})
     target_link_libraries(${name} PRIVATE ${A_LIBS} ${A_WIN_LIBS} gmock gtest_main)
@@ -100,6 +102,9 @@ function(velmora_test name)
     add_test(NAME win.${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(win.${name} PROPERTIES FIXTURES_REQUIRED wine LABELS wine TIMEOUT 600
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(A_SERIAL)
+      set_tests_properties(win.${name} PROPERTIES RUN_SERIAL ON)
+    endif()
     if(A_PURE)
       add_test(NAME native.${name} COMMAND ${VELMORA_NATIVE_BIN}/${name} --gtest_brief=1)
       set_tests_properties(native.${name} PROPERTIES LABELS native TIMEOUT 600

@@ -2,7 +2,7 @@
 
 #include "nlib/NStringUtil.h"
 
-NFILE::NFILE() : stream(nullptr), size(-1) {}
+NFILE::NFILE() : stream(nullptr), size(-1), found(false) {}
 
 NFILE::~NFILE()
 {
@@ -17,6 +17,7 @@ bool NFILE::Open(const char* dir, const char* name)
     ReplaceAll(path, "/", "\\");
     if (!Exists())
         return false;
+    found = true;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
@@ -80,7 +81,7 @@ bool NDLLFILE::Load()
 {
     if (module)
         return true;
-    if (path.empty())
+    if (!found)
         return false;
     module = LoadLibraryA(path.c_str());
     return module != nullptr;

@@ -24,13 +24,15 @@ protected:
     FILE* stream;
     std::string path;  // directory + name, with "\\" separators
     int size;          // -1 until known
+    bool found;        // Open saw the file exist
 
 private:
     NFILE(const NFILE&) = delete;
     NFILE& operator=(const NFILE&) = delete;
 };
 
-// A library file: loaded on demand, entry points looked up by name.
+// A library file: loaded on demand, entry points looked up by name. Only a file that
+// Open found is ever loaded, so a missing file is never searched for elsewhere.
 class NDLLFILE : public NFILE {
 public:
     NDLLFILE();

@@ -1,22 +1,12 @@
 #include "nlib/NNcmp.h"
 
+#include "nlib/NByteOrder.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// Byte-wise, so that the result is the same on any host and needs no alignment.
-uint16_t Le16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 template <size_t W>
 uint32_t LoadElement(const uint8_t* p)
@@ -24,8 +14,8 @@ uint32_t LoadElement(const uint8_t* p)
     if (W == 1)
         return p[0];
     if (W == 2)
-        return Le16(p);
-    return Le32(p);
+        return ReadLe16(p);
+    return ReadLe32(p);
 }
 
 bool Fail(void** out)
@@ -48,12 +38,12 @@ bool ReadStreamHeader(NcmpHeaderType& h, const void* container, size_t container
     if (!container || containerSize < kNcmpHeaderSize)
         return false;
     const uint8_t* c = static_cast<const uint8_t*>(container);
-    h.magic = Le32(c);
-    h.version = Le32(c + 4);
-    h.decodedSize = Le32(c + 8);
-    h.streamLength = Le32(c + 12);
-    h.width = Le16(c + 16);
-    h.param = Le16(c + 18);
+    h.magic = ReadLe32(c);
+    h.version = ReadLe32(c + 4);
+    h.decodedSize = ReadLe32(c + 8);
+    h.streamLength = ReadLe32(c + 12);
+    h.width = ReadLe16(c + 16);
+    h.param = ReadLe16(c + 18);
     if (h.magic != magic || h.version != 1)
         return false;
     if (h.width != 1 && h.width != 2 && h.width != 4)
@@ -70,10 +60,30 @@ bool Succeed(void** out, int* outSize, uint8_t* buffer, uint32_t size)
     return true;
 }
 
+// One decoding loop per element width: output, elements, stream, stream length, W or E.
+typedef bool (*StreamLoop)(uint8_t*, size_t, const uint8_t*, size_t, uint32_t);
+
+// Allocates the output, runs the loop of the header's width over the stream, and
+// hands the buffer over or frees it.
+bool DecodeStream(void** out, int* outSize, const NcmpHeaderType& h, const void* container,
+                  const StreamLoop (&loops)[3], uint32_t param)
+{
+    uint8_t* buffer = AllocOutput(h.decodedSize);
+    if (!buffer)
+        return Fail(out);
+    const uint8_t* s = static_cast<const uint8_t*>(container) + kNcmpHeaderSize;
+    const StreamLoop loop = loops[h.width == 1 ? 0 : h.width == 2 ? 1 : 2];
+    if (!loop(buffer, h.decodedSize / h.width, s, h.streamLength, param)) {
+        std::free(buffer);
+        return Fail(out);
+    }
+    return Succeed(out, outSize, buffer, h.decodedSize);
+}
+
 // The literal prefix, then (offset, length, literal) tuples. The caller has checked
 // that the stream is the prefix plus whole tuples.
 template <size_t W>
-bool RunNclz(uint8_t* dst, size_t total, const uint8_t* s, size_t length, size_t window)
+bool RunNclz(uint8_t* dst, size_t total, const uint8_t* s, size_t length, uint32_t window)
 {
     std::memcpy(dst, s, window * W);
     const uint8_t* const end = dst + total * W;
@@ -195,7 +205,7 @@ bool DecodeNcmp(void** out, int* outSize, const void* container, size_t containe
 {
     if (!out || !outSize || !container || containerSize < 4)
         return false;
-    switch (Le32(static_cast<const uint8_t*>(container))) {
+    switch (ReadLe32(static_cast<const uint8_t*>(container))) {
     case kNcmpMagicNclz:
         return DecodeNclz(out, outSize, container, containerSize);
     case kNcmpMagicNcrl:
@@ -222,28 +232,8 @@ bool DecodeNclz(void** out, int* outSize, const void* container, size_t containe
     if (h.decodedSize < prefix + tuples * w || h.decodedSize > prefix + tuples * 256 * w)
         return Fail(out);
 
-    uint8_t* buffer = AllocOutput(h.decodedSize);
-    if (!buffer)
-        return Fail(out);
-    const uint8_t* s = static_cast<const uint8_t*>(container) + kNcmpHeaderSize;
-    const size_t total = h.decodedSize / h.width;
-    bool ok = false;
-    switch (h.width) {
-    case 1:
-        ok = RunNclz<1>(buffer, total, s, h.streamLength, h.param);
-        break;
-    case 2:
-        ok = RunNclz<2>(buffer, total, s, h.streamLength, h.param);
-        break;
-    case 4:
-        ok = RunNclz<4>(buffer, total, s, h.streamLength, h.param);
-        break;
-    }
-    if (!ok) {
-        std::free(buffer);
-        return Fail(out);
-    }
-    return Succeed(out, outSize, buffer, h.decodedSize);
+    static const StreamLoop loops[3] = {RunNclz<1>, RunNclz<2>, RunNclz<4>};
+    return DecodeStream(out, outSize, h, container, loops, h.param);
 }
 
 bool DecodeNcrl(void** out, int* outSize, const void* container, size_t containerSize)
@@ -258,30 +248,10 @@ bool DecodeNcrl(void** out, int* outSize, const void* container, size_t containe
     if (h.decodedSize > most)
         return Fail(out);
 
-    uint8_t* buffer = AllocOutput(h.decodedSize);
-    if (!buffer)
-        return Fail(out);
-    const uint8_t* s = static_cast<const uint8_t*>(container) + kNcmpHeaderSize;
-    const size_t total = h.decodedSize / h.width;
-    bool ok = false;
-    switch (h.width) {
-    case 1:
-        // Only the low byte of the escape takes part for single bytes.
-        ok = RunNcrl<1>(buffer, total, s, h.streamLength, h.param & 0xFFu);
-        break;
-    case 2:
-        ok = RunNcrl<2>(buffer, total, s, h.streamLength, h.param);
-        break;
-    case 4:
-        // Widened with zeros: an element with any of its upper 16 bits set is never the escape.
-        ok = RunNcrl<4>(buffer, total, s, h.streamLength, h.param);
-        break;
-    }
-    if (!ok) {
-        std::free(buffer);
-        return Fail(out);
-    }
-    return Succeed(out, outSize, buffer, h.decodedSize);
+    // Width 1 compares the escape's low byte only; width 4 widens it with zeros, so an
+    // element with any of its upper 16 bits set is never the escape.
+    static const StreamLoop loops[3] = {RunNcrl<1>, RunNcrl<2>, RunNcrl<4>};
+    return DecodeStream(out, outSize, h, container, loops, h.width == 1 ? (h.param & 0xFFu) : h.param);
 }
 
 bool DecodeNcnc(void** out, int* outSize, const void* container, size_t containerSize)
@@ -290,8 +260,8 @@ bool DecodeNcnc(void** out, int* outSize, const void* container, size_t containe
         return Fail(out);
     const uint8_t* c = static_cast<const uint8_t*>(container);
     // The word at offset 4 is not examined.
-    const uint32_t size = Le32(c + 8);
-    if (Le32(c) != kNcmpMagicNcnc || size > static_cast<uint32_t>(INT_MAX) ||
+    const uint32_t size = ReadLe32(c + 8);
+    if (ReadLe32(c) != kNcmpMagicNcnc || size > static_cast<uint32_t>(INT_MAX) ||
         size > containerSize - kNcncHeaderSize)
         return Fail(out);
     uint8_t* buffer = AllocOutput(size);

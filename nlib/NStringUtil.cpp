@@ -33,6 +33,15 @@ int FindSubstring(const char* text, const char* pattern, int start)
     return -1;
 }
 
+int FindLastChar(const char* text, char c)
+{
+    const char pattern[2] = {c, '\0'};
+    int last = -1;
+    for (int p = FindSubstring(text, pattern, 0); p >= 0; p = FindSubstring(text, pattern, p + 1))
+        last = p;
+    return last;
+}
+
 bool ReplaceAll(std::string& s, const char* from, const char* to)
 {
     if (!from || !to)

@@ -13,6 +13,9 @@ bool IsMbLeadByte(unsigned char c);
 // boundary at or after byte offset start; -1 when none or an argument is null.
 int FindSubstring(const char* text, const char* pattern, int start);
 
+// Byte index of the last c that is a character of its own (never a trail byte); -1 when none.
+int FindLastChar(const char* text, char c);
+
 // Replaces every occurrence of from by to; the inserted text is not searched again.
 bool ReplaceAll(std::string& s, const char* from, const char* to);
 

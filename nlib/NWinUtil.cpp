@@ -19,11 +19,7 @@ bool FindFiles(std::vector<std::string>& out, const char* pattern, bool withDire
 
     std::string dir = pattern;
     ReplaceAll(dir, "\\", "/");
-    // The last "/" on a character boundary ends the directory part.
-    int cut = -1;
-    for (int p = FindSubstring(dir.c_str(), "/", 0); p >= 0; p = FindSubstring(dir.c_str(), "/", p + 1))
-        cut = p;
-    dir.resize(static_cast<size_t>(cut + 1));
+    dir.resize(static_cast<size_t>(FindLastChar(dir.c_str(), '/') + 1));
 
     do {
         if (std::strcmp(fd.cFileName, ".") == 0 || std::strcmp(fd.cFileName, "..") == 0)

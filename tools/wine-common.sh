@@ -14,7 +14,7 @@ export ALSA_CONFIG_PATH=$state/asound.conf
 # Wine draws its own window frames instead of waiting for a window manager that a
 # private Xvfb does not have (hiding a window would otherwise stall for seconds).
 wine_prefix_ready() {
-  local marker=$WINEPREFIX/.velmora-ready-2-${1:-managed}
+  local marker=$WINEPREFIX/.velmora-ready-3-${1:-managed}
   (
     flock 9
     if [ ! -f "$marker" ]; then
@@ -24,6 +24,9 @@ wine_prefix_ready() {
       local fs='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
       { DISPLAY= wine reg add "$fs" /v "ＭＳ Ｐゴシック" /d IPAPGothic /f &&
         DISPLAY= wine reg add "$fs" /v "ＭＳ ゴシック" /d IPAGothic /f; } \
+        </dev/null >>"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log" >&2; exit 1; }
+      # A crashing program prints its backtrace and ends instead of waiting on a dialog.
+      DISPLAY= wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
         </dev/null >>"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log" >&2; exit 1; }
       if [ "${1:-}" = unmanaged ]; then
         DISPLAY= wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \

@@ -66,13 +66,20 @@ TEST(DllFile, LoadsBindsAndFreesWithTheSystemCount)
     EXPECT_EQ(GetModuleHandleA("nlib_version_sample.dll"), nullptr);
 }
 
-TEST(DllFile, FailedOpenTriesToLoadAgain)
+TEST(DllFile, MissingFileIsNeverLoaded)
 {
     const std::string dir = FreshTestDir();
     NDLLFILE d;
     EXPECT_FALSE(d.Open(dir.c_str(), "absent.dll"));
     EXPECT_EQ(d.GetProc("VersionSampleAnswer"), nullptr);
     EXPECT_EQ(d.GetModule(), nullptr);
+    // Not even once the file turns up, and not from the search path: a bare name
+    // that Open did not find stays unloaded.
+    std::filesystem::copy_file(ProgramDir() + "nlib_version_sample.dll", dir + "absent.dll");
+    EXPECT_EQ(d.GetProc("VersionSampleAnswer"), nullptr);
+    NDLLFILE bare;
+    EXPECT_FALSE(bare.Open(nullptr, "user32.dll"));  // not in the current folder
+    EXPECT_EQ(bare.GetModule(), nullptr);
 
     // A file that exists but is no library loads as nothing.
     WriteWholeFile(dir + "broken.dll", "MZ not really");

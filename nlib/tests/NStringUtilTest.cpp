@@ -63,3 +63,12 @@ TEST(StringUtil, SplitString)
     std::vector<std::string> out;
     EXPECT_FALSE(SplitString(out, nullptr, ','));
 }
+
+TEST(StringUtil, FindLastChar)
+{
+    EXPECT_EQ(FindLastChar("a/b/c", '/'), 3);
+    EXPECT_EQ(FindLastChar("abc", '/'), -1);
+    // "ソ" ends in the byte of "\\", which is no separator.
+    EXPECT_EQ(FindLastChar("a\\ソ", '\\'), 1);
+    EXPECT_EQ(FindLastChar(nullptr, '/'), -1);
+}
