@@ -136,6 +136,12 @@ bool NOSConnection::SetNoDelay()
                       sizeof on) == 0;
 }
 
+bool NOSConnection::SetNonBlocking()
+{
+    u_long on = 1;
+    return m_socket != INVALID_SOCKET && ioctlsocket(m_socket, FIONBIO, &on) == 0;
+}
+
 int NOSConnection::Close()
 {
     if (m_socket == INVALID_SOCKET)

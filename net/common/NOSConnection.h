@@ -39,6 +39,9 @@ public:
     bool HasSocket() const { return m_socket != INVALID_SOCKET; }
     // Without it a message costs a delayed-acknowledgement round on loopback.
     bool SetNoDelay();
+    // Sends and receives then return WSAEWOULDBLOCK instead of waiting, so that every
+    // wait goes through Wait with its bound.
+    bool SetNonBlocking();
 
 protected:
     unsigned short m_winsockVersion = 0x0101;

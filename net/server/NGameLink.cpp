@@ -21,7 +21,7 @@ NGameLink::~NGameLink()
 
 bool NGameLink::Start()
 {
-    if (!m_lock.Create())
+    if (!m_lock.Create() || !m_conn.SetNonBlocking())
         return false;
     m_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     return m_wake && m_writer.Start(this, false);
@@ -37,18 +37,26 @@ void NGameLink::Stop()
 
 bool NGameLink::Enqueue(const uint8_t* frames, size_t length)
 {
+    bool wake = false;
+    bool alive = true;
     {
         NLockHold hold(m_lock);
         if (m_dead)
             return false;
         if (m_queue.size() + length > m_limit) {
             m_dead = true;
+            alive = false;
+            wake = true;
         } else {
+            // The writer takes the whole queue on each wake, so only the first frame
+            // after it emptied needs one; the rest ride along with it.
+            wake = m_queue.empty();
             m_queue.insert(m_queue.end(), frames, frames + length);
         }
     }
-    SetEvent(m_wake);
-    return !Dead();
+    if (wake)
+        SetEvent(m_wake);
+    return alive;
 }
 
 bool NGameLink::Dead()
@@ -85,21 +93,25 @@ bool NGameLink::SendOut(DWORD stallMs)
     }
     size_t done = 0;
     while (done < m_sending.size()) {
-        // The deadline counts from the last progress: a peer that reads slowly but
-        // steadily keeps its place, one that stops reading is let go.
+        const int n = send(m_conn.Socket(), reinterpret_cast<const char*>(m_sending.data() + done),
+                           static_cast<int>(m_sending.size() - done), 0);
+        if (n == SOCKET_ERROR) {
+            if (WSAGetLastError() != WSAEWOULDBLOCK) {
+                GiveUp();
+                return false;
+            }
+        } else {
+            done += static_cast<size_t>(n);
+            if (done == m_sending.size())
+                break;
+        }
+        // The socket is non-blocking, so a full send buffer shows here and the wait is
+        // bounded. The deadline counts from the last progress: a peer that reads slowly
+        // but steadily keeps its place, one that stops reading is let go.
         if (m_conn.Wait(false, static_cast<int>(stallMs)) != ReturnDone) {
             GiveUp();
             return false;
         }
-        const int n = send(m_conn.Socket(), reinterpret_cast<const char*>(m_sending.data() + done),
-                           static_cast<int>(m_sending.size() - done), 0);
-        if (n == SOCKET_ERROR) {
-            if (WSAGetLastError() == WSAEWOULDBLOCK)
-                continue;
-            GiveUp();
-            return false;
-        }
-        done += static_cast<size_t>(n);
     }
     m_sending.clear();
     return true;
