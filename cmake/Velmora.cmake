@@ -7,7 +7,26 @@ set(VELMORA_FUZZ_RUNS 20000 CACHE STRING "Inputs per fuzz smoke test")
 set(VELMORA_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 set(VELMORA_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
+# The Ogg Vorbis libraries as interface targets velmora_<lib> (and the _plain twins
+# that the native plain builds link): the cross-built static ones on Windows, the
+# system's natively.
+function(velmora_vorbis_targets)
+  foreach(lib vorbisfile vorbisenc)
+    foreach(t velmora_${lib} velmora_${lib}_plain)
+      add_library(${t} INTERFACE)
+      if(WIN32)
+        target_include_directories(${t} INTERFACE ${VELMORA_DEPS}/include)
+        target_link_libraries(${t} INTERFACE ${VELMORA_DEPS}/lib/lib${lib}.a
+          ${VELMORA_DEPS}/lib/libvorbis.a ${VELMORA_DEPS}/lib/libogg.a)
+      else()
+        target_link_libraries(${t} INTERFACE ${lib} vorbis ogg m)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 macro(velmora_setup)
+  velmora_vorbis_targets()
   if(VELMORA_MODE STREQUAL "fuzz")
     add_compile_options(-Wall -g -O1)
   else()
