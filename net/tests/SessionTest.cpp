@@ -456,4 +456,21 @@ TEST_F(NetTest, ShutdownWithAStuckClientEnds)
     EXPECT_TRUE(stuck.ClosedWithin(5000));
 }
 
+TEST_F(NetTest, ConnectionsThatNeverJoinAreClosed)
+{
+    srv.setLimit(1, 800);  // join deadline
+    Start();
+    srv.setLimit(1, 30000);  // later servers get the usual deadline again
+    Peer member(port), idle(port);
+    ASSERT_TRUE(member.Join("key", "member"));
+    EXPECT_TRUE(idle.ClosedWithin(10000));
+    // A member is past the join deadline for good.
+    Bytes r;
+    member.Send({84, 0});  // the member list, after any notices
+    do
+        ASSERT_TRUE(member.Next(r));
+    while (r.size() < 2 || r[1] != 84);
+    EXPECT_EQ(Bytes(r.begin(), r.begin() + 4), (Bytes{0, 84, 0, 1}));
+}
+
 }  // namespace
