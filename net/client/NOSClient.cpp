@@ -15,12 +15,7 @@ bool NOSClient::Connect(const char* host, unsigned short port, int type)
     try {
         if (!host)
             throw new NException<bool>(false);
-        WSADATA data;
-        if (WSAStartup(m_winsockVersion, &data) != 0)
-            throw new NException<bool>(false);
-        m_winsockStarted = true;
-        m_socket = socket(AF_INET, type, 0);
-        if (m_socket == INVALID_SOCKET)
+        if (!StartSocket(type))
             throw new NException<bool>(false);
         sockaddr_in addr;
         std::memset(&addr, 0, sizeof addr);
@@ -50,10 +45,5 @@ bool NOSClient::Connect(const char* host, unsigned short port, int type)
 int NOSClient::Close()
 {
     NOSConnection::Close();
-    int r = 0;
-    if (m_winsockStarted) {
-        r = WSACleanup();
-        m_winsockStarted = false;
-    }
-    return r;
+    return StopWinsock();
 }

@@ -10,5 +10,4 @@ public:
     int Close() override;
 
 private:
-    bool m_winsockStarted = false;
 };

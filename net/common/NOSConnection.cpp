@@ -136,6 +136,24 @@ bool NOSConnection::SetNoDelay()
                       sizeof on) == 0;
 }
 
+bool NOSConnection::StartSocket(int type)
+{
+    WSADATA data;
+    if (WSAStartup(m_winsockVersion, &data) != 0)
+        return false;
+    m_winsockStarted = true;
+    m_socket = socket(AF_INET, type, 0);
+    return m_socket != INVALID_SOCKET;
+}
+
+int NOSConnection::StopWinsock()
+{
+    if (!m_winsockStarted)
+        return 0;
+    m_winsockStarted = false;
+    return WSACleanup();
+}
+
 bool NOSConnection::SetNonBlocking()
 {
     u_long on = 1;

@@ -44,8 +44,15 @@ public:
     bool SetNonBlocking();
 
 protected:
+    // Starts Winsock for this object and makes its socket; false when either fails
+    // (Winsock stays started until StopWinsock, so a failure is cleaned up by Close).
+    bool StartSocket(int type);
+    // Ends what StartSocket started; WSACleanup's result, 0 when nothing was started.
+    int StopWinsock();
+
     unsigned short m_winsockVersion = 0x0101;
     SOCKET m_socket = INVALID_SOCKET;
+    bool m_winsockStarted = false;
 
 private:
     bool SendAll(const uint8_t* data, int length);

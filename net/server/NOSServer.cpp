@@ -61,12 +61,7 @@ bool NOSServer::Open(unsigned short port, int type, int maxClients, DWORD graceM
         if (!m_acceptLock || !m_stopLock || !m_listLock || !m_acceptLock->Create() ||
             !m_stopLock->Create() || !m_listLock->Create())
             throw new NException<bool>(false);
-        WSADATA data;
-        if (WSAStartup(m_winsockVersion, &data) != 0)
-            throw new NException<bool>(false);
-        m_winsockStarted = true;
-        m_socket = socket(AF_INET, type, 0);
-        if (m_socket == INVALID_SOCKET)
+        if (!StartSocket(type))
             throw new NException<bool>(false);
         sockaddr_in addr;
         std::memset(&addr, 0, sizeof addr);
@@ -238,10 +233,5 @@ int NOSServer::Close()
         m_stopRequested = true;
     }
     NOSConnection::Close();
-    int r = 0;
-    if (m_winsockStarted) {
-        r = WSACleanup();
-        m_winsockStarted = false;
-    }
-    return r;
+    return StopWinsock();
 }

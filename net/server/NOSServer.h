@@ -63,7 +63,6 @@ private:
     NCriticalSection* m_stopLock = nullptr;
     NCriticalSection* m_listLock = nullptr;
     std::vector<NOSClientThread*> m_clients;
-    bool m_winsockStarted = false;
     bool m_acceptInProgress = false;
     bool m_stopRequested = true;
     int m_maxClients = 128;
