@@ -9,7 +9,6 @@
 #include "host/res/resource.h"
 #include "nlib/NFile.h"
 #include "nlib/NIniCtrl2.h"
-#include "nlib/NNcmp.h"
 #include "nlib/NStringUtil.h"
 #include "nlib/NVersionInfo.h"
 
@@ -89,7 +88,6 @@ void QZDialogMain::SetGamePicture(HBITMAP bitmap, bool owned)
 
 bool QZDialogMain::Init(HWND dialog)
 {
-    void* decoded = nullptr;
     bool ok = false;
     try {
         if (!system)
@@ -108,15 +106,8 @@ bool QZDialogMain::Init(HWND dialog)
         if (!resources)
             throw false;
         resources->Open(system->ExeDir().c_str(), name.c_str());
-        HMODULE lib = resources->GetModule();
-        HRSRC found = lib ? FindResourceA(lib, "NCMP_DEFBMP", "NCMP") : nullptr;
-        HGLOBAL loaded = found ? LoadResource(lib, found) : nullptr;
-        const void* data = loaded ? LockResource(loaded) : nullptr;
-        if (!data)
+        if (!LoadNcmpPicture(defaultPicture, nullptr, resources->GetModule(), "NCMP_DEFBMP"))
             throw false;
-        int size = 0;
-        if (DecodeNcmp(&decoded, &size, data, SizeofResource(lib, found)))
-            defaultPicture.LoadFromMemory(nullptr, decoded, size);
 
         keyHelp.Attach(dialog, IDC_KEY_HELP);
         keyHelp.Clear();
@@ -136,7 +127,6 @@ bool QZDialogMain::Init(HWND dialog)
     } catch (bool) {
         ok = false;
     }
-    FreeDecodedBuffer(&decoded);
     return ok;
 }
 

@@ -7,7 +7,6 @@
 #include "host/res/resource.h"
 #include "nlib/NDcFontText.h"
 #include "nlib/NFile.h"
-#include "nlib/NNcmp.h"
 
 #include <mmsystem.h>
 #include <shellapi.h>
@@ -186,17 +185,8 @@ bool QZDialogAbout::Init(int linkId)
 {
     if (!QZDialogUrlBase::Init(linkId))
         return false;
-    HMODULE lib = ResourceLibrary();
-    HRSRC found = lib ? FindResourceA(lib, "NCMP_XJBANNER", "NCMP") : nullptr;
-    HGLOBAL loaded = found ? LoadResource(lib, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
+    if (!LoadNcmpPicture(bannerBitmap, nullptr, ResourceLibrary(), "NCMP_XJBANNER"))
         return false;
-    void* decoded = nullptr;
-    int size = 0;
-    if (DecodeNcmp(&decoded, &size, data, SizeofResource(lib, found)))
-        bannerBitmap.LoadFromMemory(nullptr, decoded, size);
-    FreeDecodedBuffer(&decoded);
     banner.Attach(dialog, IDC_BANNER);
     banner.SetBitmap(bannerBitmap.GetHandle());
     bannerWindow = banner.GetHwnd();

@@ -7,7 +7,6 @@
 #include "host/res/resource.h"
 #include "nlib/NDCBitmap.h"
 #include "nlib/NFile.h"
-#include "nlib/NNcmp.h"
 #include "nlib/NWinUtil.h"
 
 namespace {
@@ -119,19 +118,8 @@ bool QZLogo::LoadPicture()
     const std::string name = LoadHostString(instance, IDS_RESOURCE_LIBRARY, 15);
     NDLLFILE res;
     res.Open(system->ExeDir().c_str(), name.c_str());
-    HMODULE lib = res.GetModule();
-    HRSRC found = lib ? FindResourceA(lib, "NCMP_NOW_LOADING", "NCMP") : nullptr;
-    HGLOBAL loaded = found ? LoadResource(lib, found) : nullptr;
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
-        return false;
-    void* decoded = nullptr;
-    int size = 0;
     picture = new NDCBITMAP();
-    if (DecodeNcmp(&decoded, &size, data, SizeofResource(lib, found)))
-        picture->LoadFromMemory(window, decoded, size);
-    FreeDecodedBuffer(&decoded);
-    return true;
+    return LoadNcmpPicture(*picture, window, res.GetModule(), "NCMP_NOW_LOADING");
 }
 
 DWORD QZLogo::GetStyle()

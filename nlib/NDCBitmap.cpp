@@ -1,5 +1,7 @@
 #include "nlib/NDCBitmap.h"
 
+#include "nlib/NNcmp.h"
+
 #include "nlib/NBmpHeader.h"
 
 #include <cstring>
@@ -138,5 +140,20 @@ bool NDCBITMAP::LoadFromMemory(HWND newOwner, const void* data, int size)
         return false;
     }
     name = "Load Img Bitmap";
+    return true;
+}
+
+bool LoadNcmpPicture(NDCBITMAP& bitmap, HWND owner, HMODULE module, const char* name)
+{
+    HRSRC found = module && name ? FindResourceA(module, name, "NCMP") : nullptr;
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        return false;
+    void* decoded = nullptr;
+    int size = 0;
+    if (DecodeNcmp(&decoded, &size, data, SizeofResource(module, found)))
+        bitmap.LoadFromMemory(owner, decoded, size);
+    FreeDecodedBuffer(&decoded);
     return true;
 }

@@ -42,3 +42,8 @@ private:
     HBITMAP bitmap;
     BITMAP description;
 };
+
+// Loads the picture of an "NCMP" resource of module (a container holding a bitmap
+// file) into bitmap. False when the resource is missing or cannot be locked; a
+// picture that does not decode leaves the bitmap empty and still gives true.
+bool LoadNcmpPicture(NDCBITMAP& bitmap, HWND owner, HMODULE module, const char* name);
